@@ -34,56 +34,6 @@
 
 namespace {
 
-const char kCertificate[] = R"(-----BEGIN CERTIFICATE-----
-MIIDCzCCAfOgAwIBAgIUCRRVYHf0RSQ9Tk9q/QhICjHiStwwDQYJKoZIhvcNAQEL
-BQAwFDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIwNzAwMzYwN1oYDzIxMjYx
-MTEzMDAzNjA3WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwggEiMA0GCSqGSIb3DQEB
-AQUAA4IBDwAwggEKAoIBAQDeJeDtGggr58oFYRbaCOiOYb1twSJZBPTEYkx94imn
-aeu6P3ezQj30CQq/5u6omgy4SmiyYTbVpN16b7IGmEnXcL5z/sjujJ4UK2e1tXuv
-Qjy3K1aMcYIHCFLWxjsmlBwXkMhQqts/RreZh5gP/KZQ7bR4p9GyEB2KFmbqC+sr
-wGPt+YThHCJ436gmUkbfTuizL7CHU02QuQTxTwqbkA7tvmUiHHTyvpccd+6dGQ96
-TYmntH0IzfftXpG0GgsjDjAvp7HNbWConkRRTIgKTXvnJPK2HRnA4+j8HqNX7A1o
-9N25RqF5gQw4RBz0MEKCoTwPMwDodTreswkC4MyJyuj9AgMBAAGjUzBRMB0GA1Ud
-DgQWBBScDyKEOofkR/zWWmcK+kYR3FLP2TAfBgNVHSMEGDAWgBScDyKEOofkR/zW
-WmcK+kYR3FLP2TAPBgNVHRMBAf8EBTADAQH/MA0GCSqGSIb3DQEBCwUAA4IBAQAU
-PttLP1bFWTvai06C1A5ID8QgPTrhmMkMOPOsG7Z7IYH+COT/CJQFkgdC/5FGX7GH
-31wXNnXXH8KGtH8DxL5bOcW0J97Sv6fHoSxa07f1saw634pSZSW77N62EnGMI3BO
-R4cXUvz0yf2uO3+Ym3aaLX4k6RJZD3yVnluugq/Wcv8TaAexQH1BoHdRyF7n6K2y
-u4uZXkGX9WYLfdJM84wYATvbAkP9J8Rav3C+TE5zfblrcmMTH+vw2C4q/tMLCt0S
-MEU/qNDRqZ1J+C/fqKxYeqAVQNqvpXE1Wx1z3lKyFUF50r20S58AIc/nT6VQCxLK
-lc0gK2RwbfMzTug4qKQl
------END CERTIFICATE-----
-)";
-const char kKey[] = R"(-----BEGIN PRIVATE KEY-----
-MIIEvQIBADANBgkqhkiG9w0BAQEFAASCBKcwggSjAgEAAoIBAQDeJeDtGggr58oF
-YRbaCOiOYb1twSJZBPTEYkx94imnaeu6P3ezQj30CQq/5u6omgy4SmiyYTbVpN16
-b7IGmEnXcL5z/sjujJ4UK2e1tXuvQjy3K1aMcYIHCFLWxjsmlBwXkMhQqts/RreZ
-h5gP/KZQ7bR4p9GyEB2KFmbqC+srwGPt+YThHCJ436gmUkbfTuizL7CHU02QuQTx
-TwqbkA7tvmUiHHTyvpccd+6dGQ96TYmntH0IzfftXpG0GgsjDjAvp7HNbWConkRR
-TIgKTXvnJPK2HRnA4+j8HqNX7A1o9N25RqF5gQw4RBz0MEKCoTwPMwDodTreswkC
-4MyJyuj9AgMBAAECggEACg6xdlKWJEoQGk++YtyB44ZXIZZbntJLtENrXqH5YaK4
-69D5SJ9Ft5wcMDrSkHAPBjNE4QSSi2LK2IL2OU22Psp+2ONkB0bMVlyZC1U+K7MG
-QC22XfvlQjpqfl5G/x9iqTTNGOKEtBftx9s8yMaBuiAU6lyAsNIsIDG/nYuGGBAo
-wq9UzYRRXVv1lhKg4vvKzOKiBRRX1AQQ3RqlzO5MYbuE6UO39q3QZoo5OP58TXok
-zLPRt1MBt5apmG8sykDysj0O/SHhRrsMAQ/OJgH5CXct1s18j/gBKpuf60eQZa4x
-MbzvD6P4C27NsQ8MxzM2d/NwgTutHGlvKoRtXlNusQKBgQDyg/OWazrFC50YMvke
-R/aNb0UzHsRfZak1hUvRi372Lov3nyM/bILoXx5CRsVxj4UIhmc6YMX3g5GGO8YJ
-Zd8xD/0gvtI6LWpGxtM7YrGevdJIQltx7sH/Gedd3Kr/AQ+gwVgS163XLZMZr9Uw
-VI/tj132Xjxrqb0UjCIZMsI4zQKBgQDqgAJsf/qkDaQXmgBNA2U7Gn4x8DAd18gs
-Gcs/8aqGoQWbd5ohYS5AgglUvoVCgbS6x0XRjW47kHyCEzwnD67EaI7faV6cd4Ig
-HY33iLeikXdAQ74Hb/RU6y97eOWzAcwDFnpy4v4bu/eDrY2qr+QcMO/ioLJVePlp
-7ltfk4Ew8QKBgA9JV/pcSfkPsVhMJj3NZXIm2GLPhqtIujDAdTYBKACWkIYMRumB
-ioLhNAQTd/CfjlAqQKmCXhgq9+pRLDt9a2MpUdhVjuTR5ggOElSE9RM/fdjGLgNx
-fFL7LAVTmoe2ZmjIpyeQ5slQexw8ZCDGw8fCqLaV3BMhQOThrGiQNYPlAoGAMlDR
-NFKphvXeVaoXkm6+E9Z1aWWuDVk1fDD0qX3DJyv5tggNrEfb0r+UHPjcQw7tpn4H
-fxUnp+Qysv5Jk+ALkd0Vet5zDIOgCiANTCWrsVghDEr8xT/CX04vXADu2F/0VF1I
-XMpT18OXMkvU7+DZwyrE7g2o9ioE6jPYq0NNHyECgYEAiBfhEBZfY+1KX0CRa03F
-eIdfKuSvgqokQPw9xXTqsxILch+0jc8g5OobyDFBKDj1WN+KhR1piiSTDL3ZnOhF
-7lopMDK2zsezuwqWx/Bn3Y6UO2PW50+ChU8wJjwUWbAPeCihh7qp7qL5qpUPo62l
-PMWJ7TzsItGpl/6Kih/PvUA=
------END PRIVATE KEY-----
-)";
-
 class ResultPageTest : public ::testing::Test
 {
 protected:
@@ -409,10 +359,14 @@ TEST_F(ResultPageTest, AKilledRendererShowsACrashPageWithReloadWhileOtherPagesCa
 
 TEST_F(ResultPageTest, CertificateErrorsAreRefusedWithAReadablePage)
 {
+    // A certificate of its own for 127.0.0.1, which no authority signed.
+    QFile pem(QStringLiteral(QUAERIO_SOURCE_DIR "/tests/browsers/LoopbackCertificate.pem"));
+    ASSERT_TRUE(pem.open(QIODevice::ReadOnly));
+    const QByteArray both = pem.readAll();
     QSslServer tls;
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.setLocalCertificate(QSslCertificate(QByteArray(kCertificate)));
-    config.setPrivateKey(QSslKey(QByteArray(kKey), QSsl::Rsa));
+    config.setLocalCertificate(QSslCertificate(both));
+    config.setPrivateKey(QSslKey(both, QSsl::Rsa));
     tls.setSslConfiguration(config);
     ASSERT_TRUE(tls.listen(QHostAddress::LocalHost, 0));
     const QString address = u"https://127.0.0.1:" + QString::number(tls.serverPort()) + u"/secure";
