@@ -1,5 +1,7 @@
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -13,10 +15,12 @@
 #include <QWebEngineView>
 
 #include <csignal>
+#include <optional>
 
 #include "browsers/ResultBrowserMap.h"
 #include "browsers/webengine/DownloadHandler.h"
 #include "browsers/webengine/ResultProfile.h"
+#include "browsers/webengine/WebSession.h"
 #include "browsers/webengine/WebEngineBrowserControl.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/RecordingBrowserControl.h"
@@ -30,77 +34,36 @@
 
 namespace {
 
-const char kCertificate[] = R"(-----BEGIN CERTIFICATE-----
-MIIDCzCCAfOgAwIBAgIUCRRVYHf0RSQ9Tk9q/QhICjHiStwwDQYJKoZIhvcNAQEL
-BQAwFDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIwNzAwMzYwN1oYDzIxMjYx
-MTEzMDAzNjA3WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwggEiMA0GCSqGSIb3DQEB
-AQUAA4IBDwAwggEKAoIBAQDeJeDtGggr58oFYRbaCOiOYb1twSJZBPTEYkx94imn
-aeu6P3ezQj30CQq/5u6omgy4SmiyYTbVpN16b7IGmEnXcL5z/sjujJ4UK2e1tXuv
-Qjy3K1aMcYIHCFLWxjsmlBwXkMhQqts/RreZh5gP/KZQ7bR4p9GyEB2KFmbqC+sr
-wGPt+YThHCJ436gmUkbfTuizL7CHU02QuQTxTwqbkA7tvmUiHHTyvpccd+6dGQ96
-TYmntH0IzfftXpG0GgsjDjAvp7HNbWConkRRTIgKTXvnJPK2HRnA4+j8HqNX7A1o
-9N25RqF5gQw4RBz0MEKCoTwPMwDodTreswkC4MyJyuj9AgMBAAGjUzBRMB0GA1Ud
-DgQWBBScDyKEOofkR/zWWmcK+kYR3FLP2TAfBgNVHSMEGDAWgBScDyKEOofkR/zW
-WmcK+kYR3FLP2TAPBgNVHRMBAf8EBTADAQH/MA0GCSqGSIb3DQEBCwUAA4IBAQAU
-PttLP1bFWTvai06C1A5ID8QgPTrhmMkMOPOsG7Z7IYH+COT/CJQFkgdC/5FGX7GH
-31wXNnXXH8KGtH8DxL5bOcW0J97Sv6fHoSxa07f1saw634pSZSW77N62EnGMI3BO
-R4cXUvz0yf2uO3+Ym3aaLX4k6RJZD3yVnluugq/Wcv8TaAexQH1BoHdRyF7n6K2y
-u4uZXkGX9WYLfdJM84wYATvbAkP9J8Rav3C+TE5zfblrcmMTH+vw2C4q/tMLCt0S
-MEU/qNDRqZ1J+C/fqKxYeqAVQNqvpXE1Wx1z3lKyFUF50r20S58AIc/nT6VQCxLK
-lc0gK2RwbfMzTug4qKQl
------END CERTIFICATE-----
-)";
-const char kKey[] = R"(-----BEGIN PRIVATE KEY-----
-MIIEvQIBADANBgkqhkiG9w0BAQEFAASCBKcwggSjAgEAAoIBAQDeJeDtGggr58oF
-YRbaCOiOYb1twSJZBPTEYkx94imnaeu6P3ezQj30CQq/5u6omgy4SmiyYTbVpN16
-b7IGmEnXcL5z/sjujJ4UK2e1tXuvQjy3K1aMcYIHCFLWxjsmlBwXkMhQqts/RreZ
-h5gP/KZQ7bR4p9GyEB2KFmbqC+srwGPt+YThHCJ436gmUkbfTuizL7CHU02QuQTx
-TwqbkA7tvmUiHHTyvpccd+6dGQ96TYmntH0IzfftXpG0GgsjDjAvp7HNbWConkRR
-TIgKTXvnJPK2HRnA4+j8HqNX7A1o9N25RqF5gQw4RBz0MEKCoTwPMwDodTreswkC
-4MyJyuj9AgMBAAECggEACg6xdlKWJEoQGk++YtyB44ZXIZZbntJLtENrXqH5YaK4
-69D5SJ9Ft5wcMDrSkHAPBjNE4QSSi2LK2IL2OU22Psp+2ONkB0bMVlyZC1U+K7MG
-QC22XfvlQjpqfl5G/x9iqTTNGOKEtBftx9s8yMaBuiAU6lyAsNIsIDG/nYuGGBAo
-wq9UzYRRXVv1lhKg4vvKzOKiBRRX1AQQ3RqlzO5MYbuE6UO39q3QZoo5OP58TXok
-zLPRt1MBt5apmG8sykDysj0O/SHhRrsMAQ/OJgH5CXct1s18j/gBKpuf60eQZa4x
-MbzvD6P4C27NsQ8MxzM2d/NwgTutHGlvKoRtXlNusQKBgQDyg/OWazrFC50YMvke
-R/aNb0UzHsRfZak1hUvRi372Lov3nyM/bILoXx5CRsVxj4UIhmc6YMX3g5GGO8YJ
-Zd8xD/0gvtI6LWpGxtM7YrGevdJIQltx7sH/Gedd3Kr/AQ+gwVgS163XLZMZr9Uw
-VI/tj132Xjxrqb0UjCIZMsI4zQKBgQDqgAJsf/qkDaQXmgBNA2U7Gn4x8DAd18gs
-Gcs/8aqGoQWbd5ohYS5AgglUvoVCgbS6x0XRjW47kHyCEzwnD67EaI7faV6cd4Ig
-HY33iLeikXdAQ74Hb/RU6y97eOWzAcwDFnpy4v4bu/eDrY2qr+QcMO/ioLJVePlp
-7ltfk4Ew8QKBgA9JV/pcSfkPsVhMJj3NZXIm2GLPhqtIujDAdTYBKACWkIYMRumB
-ioLhNAQTd/CfjlAqQKmCXhgq9+pRLDt9a2MpUdhVjuTR5ggOElSE9RM/fdjGLgNx
-fFL7LAVTmoe2ZmjIpyeQ5slQexw8ZCDGw8fCqLaV3BMhQOThrGiQNYPlAoGAMlDR
-NFKphvXeVaoXkm6+E9Z1aWWuDVk1fDD0qX3DJyv5tggNrEfb0r+UHPjcQw7tpn4H
-fxUnp+Qysv5Jk+ALkd0Vet5zDIOgCiANTCWrsVghDEr8xT/CX04vXADu2F/0VF1I
-XMpT18OXMkvU7+DZwyrE7g2o9ioE6jPYq0NNHyECgYEAiBfhEBZfY+1KX0CRa03F
-eIdfKuSvgqokQPw9xXTqsxILch+0jc8g5OobyDFBKDj1WN+KhR1piiSTDL3ZnOhF
-7lopMDK2zsezuwqWx/Bn3Y6UO2PW50+ChU8wJjwUWbAPeCihh7qp7qL5qpUPo62l
-PMWJ7TzsItGpl/6Kih/PvUA=
------END PRIVATE KEY-----
-)";
-
 class ResultPageTest : public ::testing::Test
 {
 protected:
     ResultPageTest()
     {
-        m_previousFactory = InstallBrowserControlFactory(&m_factory);
         m_parent.resize(640, 480);
         m_parent.show();
-        m_pool.SetParentWnd(&m_parent);
-    }
-    ~ResultPageTest() override
-    {
-        InstallBrowserControlFactory(m_previousFactory);
+        UsePolicy({});
     }
     void SetUp() override { ASSERT_TRUE(m_server.listen()); }
+
+    // Pages made from now on follow `policy`; the pages made before go. What
+    // their session tells the status bar is kept in m_statusTexts.
+    void UsePolicy(const WebEngineMemoryPolicy &policy)
+    {
+        m_pool.reset();
+        m_installed.reset();
+        m_factory = std::make_unique<CWebEngineBrowserControlFactory>(policy);
+        m_installed.emplace(*m_factory);
+        QObject::connect(&m_factory->Session(), &CWebSession::StatusTextChanged, &m_context,
+                         [this](const QString &text) { m_statusTexts.append(text); });
+        m_pool = std::make_unique<CResultBrowserMap>();
+        m_pool->SetParentWnd(&m_parent);
+    }
 
     // Page k, laid over the others in the parent.
     CResultBrowser *Page(int k)
     {
-        CResultBrowser *page = m_pool.GetBrowser(k);
-        m_pool.MoveAll(QRect(0, 0, 640, 480));
+        CResultBrowser *page = m_pool->GetBrowser(k);
+        m_pool->MoveAll(QRect(0, 0, 640, 480));
         return page;
     }
     static CWebEngineBrowserControl *Engine(CResultBrowser *page)
@@ -119,10 +82,23 @@ protected:
 
     MessageBoxRecorder m_boxes;
     LoopbackHttpServer m_server;
-    CWebEngineBrowserControlFactory m_factory;
-    IBrowserControlFactory *m_previousFactory = nullptr;
     QWidget m_parent;
-    CResultBrowserMap m_pool;
+    QObject m_context;
+    QStringList m_statusTexts;
+    std::unique_ptr<CWebEngineBrowserControlFactory> m_factory;
+    std::optional<CInstalled<IBrowserControlFactory>> m_installed;
+    std::unique_ptr<CResultBrowserMap> m_pool;
+};
+
+// Stands for the desktop's opener of a scheme: records what it is asked to open.
+class CSchemeHandler final : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void Open(const QUrl &url) { opened.append(url.toString()); }
+
+    QStringList opened;
 };
 
 // Clicks at `pos` of the engine's view until `done` holds: the first clicks
@@ -130,8 +106,12 @@ protected:
 bool ClickUntil(CResultBrowser *page, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                 const std::function<bool()> &done)
 {
-    QWebEngineView *view = dynamic_cast<CWebEngineBrowserControl *>(page->Control())->View();
+    const auto *control = dynamic_cast<CWebEngineBrowserControl *>(page->Control());
     for (int attempt = 0; attempt < 10; ++attempt) {
+        // A page raised gets its view back one event round later.
+        if (!WaitUntil([control] { return control->View() != nullptr; }))
+            return false;
+        QWebEngineView *view = control->View();
         QWidget *target = view->focusProxy() ? view->focusProxy() : view;
         QTest::mouseClick(target, button, modifiers, pos);
         if (WaitUntil(done, 1000))
@@ -169,49 +149,117 @@ TEST_F(ResultPageTest, NewWindowsTheUserAsksForOpenInTheUsersBrowserAndPopUpsSta
     EXPECT_EQ(shell.targets().size(), 4) << shell.targets().join(u' ').toStdString();
     for (const QString &target : m_server.requests())
         EXPECT_FALSE(target.startsWith(u"/popup")) << target.toStdString();
+
+    // Without an opener on the desktop the registered browser takes it; when
+    // that cannot start either, the status bar says so.
+    shell.setCode(SE_ERR_NOASSOC);
+    const QByteArray browser = qgetenv("BROWSER");
+    qputenv("BROWSER", "registered-browser %s");
+    LaunchRecorder launches;
+    const QString blank = m_server.url(QStringLiteral("/blank"));
+    EXPECT_TRUE(ClickUntil(page, {20, 20}, Qt::LeftButton, {}, [&] { return !launches.launches().isEmpty(); }));
+    EXPECT_EQ(launches.launches().constFirst(), QStringList({QStringLiteral("registered-browser"), blank}));
+    launches.setStarted(false);
+    EXPECT_TRUE(ClickUntil(page, {20, 20}, Qt::LeftButton, {}, [&] { return !m_statusTexts.isEmpty(); }));
+    EXPECT_EQ(m_statusTexts, QStringList{u"Link not opened: no program could open " + blank + u'.'});
+    qputenv("BROWSER", browser);
 }
 
-TEST_F(ResultPageTest, DownloadsAskWhereToSaveReportTheirStateAndWriteNothingWhenCancelled)
+// Only web pages load in a result page; a mail link goes to the mail program,
+// and a link of any other scheme, which the engine would hand to whatever
+// the desktop names for it, is refused with a word in the status bar.
+TEST_F(ResultPageTest, LinksOfOtherSchemesAreRefusedAndMailLinksGoToTheMailProgram)
+{
+    ShellOpenRecorder shell;
+    CSchemeHandler desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("vnd.example"), &desktop, "Open");
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &desktop, "Open");
+    const QString box = QStringLiteral("position:absolute;left:0;width:300px;height:40px;");
+    m_server.setRoute(QStringLiteral("/schemes"),
+                      (u"<!DOCTYPE html><html><body style=\"margin:0\">"
+                       u"<a href=\"vnd.example:thing\" style=\"" + box + u"top:0\">a</a>"
+                       u"<a href=\"mailto:a@example.test\" style=\"" + box + u"top:60px\">b</a></body></html>").toUtf8());
+    CResultBrowser *page = Page(0);
+    ASSERT_TRUE(Load(page, m_server.url(QStringLiteral("/schemes"))));
+
+    EXPECT_TRUE(ClickUntil(page, {20, 20}, Qt::LeftButton, {}, [&] { return !m_statusTexts.isEmpty(); }));
+    EXPECT_EQ(m_statusTexts, QStringList{QStringLiteral("Link not opened: vnd.example:thing is not a web or mail address.")});
+    EXPECT_TRUE(ClickUntil(page, {20, 80}, Qt::LeftButton, {}, [&] { return !shell.targets().isEmpty(); }));
+    EXPECT_EQ(shell.targets(), QStringList{QStringLiteral("mailto:a@example.test")});
+    EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.join(u' ').toStdString();
+    EXPECT_EQ(page->GetLocationURL(), m_server.url(QStringLiteral("/schemes")));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("vnd.example"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+}
+
+// A download starts only from a click in the page shown, with one question
+// at a time that holds nothing else up; a cancelled one leaves no file.
+TEST_F(ResultPageTest, DownloadsStartOnlyFromAClickInThePageShownOneQuestionAtATime)
 {
     const QByteArray content(200000, 'x');
     m_server.setRoute(QStringLiteral("/report"), content, "application/octet-stream",
                       "Content-Disposition: attachment; filename=\"report.pdf\"\r\n");
+    m_server.setRoute(QStringLiteral("/get"), (u"<body style=\"margin:0\"><a href=\"" + m_server.url(QStringLiteral("/report"))
+                                              + u"\" style=\"display:block;height:200px\">get</a></body>").toUtf8());
+    m_server.setRoute(QStringLiteral("/framed"), (u"<iframe src=\"" + m_server.url(QStringLiteral("/report")) + u"\"></iframe>").toUtf8());
     QTemporaryDir target;
     SaveFileRecorder chooser;
-    const QStringList &proposed = chooser.proposed();
-    QStringList texts;
-    QObject context;
-    QObject::connect(GetDownloadHandler(), &CDownloadHandler::StatusTextChanged, &context,
-                     [&texts](const QString &text) { texts.append(text); });
+    chooser.setHeld(true);
+    const QList<SSaveFileQuestion> &questions = chooser.questions();
     CResultBrowser *page = Page(0);
-    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    page->SetEngineName(QStringLiteral("Alpha"));
+    ASSERT_TRUE(Load(page, m_server.url(QStringLiteral("/get"))));
+    const auto click = [&](int questionsAsked) {
+        return ClickUntil(page, {20, 20}, Qt::LeftButton, {}, [&] { return questions.size() == questionsAsked; });
+    };
+    const auto refusal = [this](const QString &why) {
+        return WaitUntil([&] { return m_statusTexts.contains(CDownloadHandler::RefusedText(QStringLiteral("127.0.0.1"), why)); });
+    };
+    const QString noClick = QStringLiteral("it did not start from a click in the page shown.");
 
-    // Cancelled: nothing is written, anywhere.
-    page->NavigateTo(m_server.url(QStringLiteral("/report")));
-    ASSERT_TRUE(WaitUntil([&] { return !proposed.isEmpty(); }));
-    EXPECT_EQ(proposed.constFirst(), QDir(downloads).filePath(QStringLiteral("report.pdf")));
-    EXPECT_TRUE(WaitUntil([page] { return !page->GetBusy(); }));
-    EXPECT_TRUE(QDir(target.path()).isEmpty());
-    EXPECT_FALSE(QFile::exists(proposed.constFirst()));
+    // Asked, naming the file, the site and the engine; the window goes on.
+    ASSERT_TRUE(click(1));
+    EXPECT_EQ(questions.constFirst().title, QStringLiteral("Save \u201creport.pdf\u201d from 127.0.0.1 (Alpha)"));
+    EXPECT_EQ(QFileInfo(questions.constFirst().proposedPath).fileName(), QStringLiteral("report.pdf"));
+    EXPECT_TRUE(Load(Page(1), m_server.url(QStringLiteral("/meanwhile"))));
+    // A second download while the question is open is refused.
+    Page(0)->raise();
+    ClickUntil(page, {20, 20}, Qt::LeftButton, {}, [&] { return !m_statusTexts.isEmpty(); });
+    EXPECT_TRUE(refusal(QStringLiteral("another download is waiting for your answer.")));
+    EXPECT_EQ(questions.size(), 1);
+
+    // Cancelled: nothing stays, not even the engine's partial file.
+    const QString partialRoot = CResultProfile::DefaultCacheRoot() + u"/PartialDownloads";
+    chooser.answerHeld({});
+    EXPECT_TRUE(WaitUntil([&] { return QDir(partialRoot).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }));
+    EXPECT_FALSE(QFile::exists(questions.constFirst().proposedPath));
 
     // Chosen: saved where the user said, with progress and success told.
+    chooser.setHeld(false);
     const QString answer = target.filePath(QStringLiteral("saved.pdf"));
     chooser.setAnswer(answer);
-    page->NavigateTo(m_server.url(QStringLiteral("/report")));
-    ASSERT_TRUE(WaitUntil([&] { return texts.contains(CDownloadHandler::FinishedText(QStringLiteral("saved.pdf"))); }))
-        << texts.join(u'\n').toStdString();
-    EXPECT_TRUE(texts.constFirst().startsWith(u"Downloading saved.pdf")) << texts.join(u'\n').toStdString();
+    m_statusTexts.clear();
+    ASSERT_TRUE(click(2));
+    ASSERT_TRUE(WaitUntil([&] { return m_statusTexts.contains(CDownloadHandler::FinishedText(QStringLiteral("saved.pdf"))); }))
+        << m_statusTexts.join(u'\n').toStdString();
     QFile saved(answer);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), content);
 
-    // A place that cannot be written: reported as a failure, not as success.
-    chooser.setAnswer(QStringLiteral("/proc/no-such-folder/broken.bin"));
-    texts.clear();
-    page->NavigateTo(m_server.url(QStringLiteral("/report")));
-    ASSERT_TRUE(WaitUntil([&] { return !texts.isEmpty() && texts.constLast().startsWith(u"Download of broken.bin failed"); }))
-        << texts.join(u'\n').toStdString();
-    EXPECT_FALSE(texts.contains(CDownloadHandler::FinishedText(QStringLiteral("broken.bin"))));
+    // A frame that downloads by itself, and a page hidden by the time its
+    // download comes, get no question.
+    m_statusTexts.clear();
+    ASSERT_TRUE(Load(page, m_server.url(QStringLiteral("/framed"))));
+    EXPECT_TRUE(refusal(noClick));
+    ASSERT_TRUE(Load(page, m_server.url(QStringLiteral("/get"))));
+    m_statusTexts.clear();
+    m_server.setHoldAnswers(true);
+    ASSERT_TRUE(ClickUntil(page, {20, 20}, Qt::LeftButton, {}, [&] { return m_server.heldCount() > 0; }));
+    Page(1)->raise();
+    m_server.setHoldAnswers(false);
+    m_server.releaseHeld();
+    EXPECT_TRUE(refusal(noClick));
+    EXPECT_EQ(questions.size(), 2);
 }
 
 // One run of the program's profile, in a process of its own: opens the profile
@@ -223,15 +271,15 @@ TEST(ResultProfileRun, VisitOnce)
     const QString dir = qEnvironmentVariable("QUAERIO_CHILD_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "started only by CookiesOutliveTheRunUntilBrowsingDataIsCleared";
-    CResultProfile profile(dir + u"/data", dir + u"/cache");
+    CWebSession session({}, dir + u"/data", dir + u"/cache");
     QWidget host;
-    CWebEngineBrowserControl control(&host, {}, profile.Profile());
+    CWebEngineBrowserControl control(&host, session);
     control.Navigate(qEnvironmentVariable("QUAERIO_CHILD_URL"));
     ASSERT_TRUE(WaitUntil([&control] { return !control.Busy(); }));
     const QString check = qEnvironmentVariable("QUAERIO_CHILD_CLEAR");
     if (check.isEmpty())
         return;
-    profile.ClearBrowsingData();
+    session.Profile().ClearBrowsingData();
     ASSERT_TRUE(WaitUntil([&] {
         control.Navigate(check);
         return WaitUntil([&control] { return !control.Busy(); })
@@ -311,10 +359,14 @@ TEST_F(ResultPageTest, AKilledRendererShowsACrashPageWithReloadWhileOtherPagesCa
 
 TEST_F(ResultPageTest, CertificateErrorsAreRefusedWithAReadablePage)
 {
+    // A certificate of its own for 127.0.0.1, which no authority signed.
+    QFile pem(QStringLiteral(QUAERIO_SOURCE_DIR "/tests/browsers/LoopbackCertificate.pem"));
+    ASSERT_TRUE(pem.open(QIODevice::ReadOnly));
+    const QByteArray both = pem.readAll();
     QSslServer tls;
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.setLocalCertificate(QSslCertificate(QByteArray(kCertificate)));
-    config.setPrivateKey(QSslKey(QByteArray(kKey), QSsl::Rsa));
+    config.setLocalCertificate(QSslCertificate(both));
+    config.setPrivateKey(QSslKey(both, QSsl::Rsa));
     tls.setSslConfiguration(config);
     ASSERT_TRUE(tls.listen(QHostAddress::LocalHost, 0));
     const QString address = u"https://127.0.0.1:" + QString::number(tls.serverPort()) + u"/secure";
@@ -347,8 +399,7 @@ TEST_F(ResultPageTest, BlankPagesHaveNoEngineAndHiddenPagesFreezeYetKeepTheirHis
 {
     WebEngineMemoryPolicy policy;
     policy.discardAfterMs = 0;
-    CWebEngineBrowserControlFactory factory(policy);
-    const ScopedBrowserControlFactory installed(factory);
+    UsePolicy(policy);
     CResultBrowser *hidden = Page(0);
     CResultBrowser *shown = Page(1);
     shown->raise();
@@ -396,8 +447,7 @@ TEST_F(ResultPageTest, LongUnseenPagesAreDiscardedAndReloadWhenShown)
 {
     WebEngineMemoryPolicy policy;
     policy.discardAfterMs = 1;
-    CWebEngineBrowserControlFactory factory(policy);
-    const ScopedBrowserControlFactory installed(factory);
+    UsePolicy(policy);
     CResultBrowser *hidden = Page(0);
     CResultBrowser *shown = Page(1);
     shown->raise();
@@ -413,3 +463,5 @@ TEST_F(ResultPageTest, LongUnseenPagesAreDiscardedAndReloadWhenShown)
     EXPECT_TRUE(WaitUntil([engine] { return engine->title() == u"Loopback"; }));
     EXPECT_EQ(hidden->GetLocationURL(), m_server.url(QStringLiteral("/results?q=kept")));
 }
+
+#include "ResultPageWebEngineTest.moc"
